@@ -149,11 +149,13 @@ def start_tone(port, mount, frequency, channels=1, bitrate="64k", codec="vorbis"
 
 
 def start_noise(port, mount):
-    """Feeds loud white noise as Ogg/FLAC (44.1 kHz stereo, about 1.4 Mbit/s:
-    noise does not compress) to the Icecast mount, in real time."""
-    return start(["ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi",
-                  "-i", f"anoisesrc=sample_rate={RATE}:color=white:amplitude=1", "-ac", "2",
-                  "-c:a", "flac", "-content_type", "application/ogg", "-f", "ogg",
+    """Feeds loud white noise as Ogg/FLAC (44.1 kHz, two independent
+    channels: about 1.4 Mbit/s, as noise does not compress) to the Icecast
+    mount, in real time."""
+    noise = [arg for seed in (1, 2) for arg in
+             ("-re", "-f", "lavfi", "-i", f"anoisesrc=sample_rate={RATE}:color=white:amplitude=1:seed={seed}")]
+    return start(["ffmpeg", "-nostdin", "-loglevel", "error", *noise, "-filter_complex", "amerge=inputs=2",
+                  "-sample_fmt", "s16", "-c:a", "flac", "-content_type", "application/ogg", "-f", "ogg",
                   f"icecast://source:{ICECAST_PASSWORD}@127.0.0.1:{port}{mount}"])
 
 

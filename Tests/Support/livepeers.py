@@ -3,14 +3,26 @@
 An Icecast server fed by ffmpeg tones, a private D-Bus session bus and the
 test HTTP server (httpserver.py beside this file). Every process started here
 is remembered and ended by stop_all(), so a script calls it in a `finally`.
+
+Run as `livepeers.py serve` it takes one command per line on standard input
+and answers each with one line, "OK ..." or "ERR ...", so that test programs
+in other languages can drive the same peers (see serve() for the commands).
+It ends everything it started when its input closes or after --lifetime.
 """
 
+import argparse
 import base64
 import os
+import re
+import shutil
+import signal
+import tempfile
+import threading
 import socket
 import subprocess
 import sys
 import time
+import urllib.parse
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -122,12 +134,34 @@ def start_icecast(work):
     return port
 
 
-def start_tone(port, mount, frequency, channels=1, bitrate="64k"):
-    """Feeds a sine tone as Ogg/Vorbis to the Icecast mount, in real time."""
+def start_tone(port, mount, frequency, channels=1, bitrate="64k", codec="vorbis", tags=None):
+    """Feeds a sine tone to the Icecast mount, in real time: Ogg/Vorbis, or
+    MP3 with codec="mp3"; tags (name -> text) become the stream's comments."""
+    if codec == "mp3":
+        encoding = ["-c:a", "libmp3lame", "-content_type", "audio/mpeg", "-f", "mp3"]
+    else:
+        encoding = ["-c:a", "libvorbis", "-content_type", "application/ogg", "-f", "ogg"]
+    metadata = [arg for name, text in (tags or {}).items() for arg in ("-metadata", f"{name}={text}")]
     return start(["ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi",
                   "-i", f"sine=frequency={frequency}:sample_rate={RATE}", "-ac", str(channels),
-                  "-c:a", "libvorbis", "-b:a", bitrate, "-content_type", "application/ogg", "-f", "ogg",
+                  "-b:a", bitrate, *metadata, *encoding,
                   f"icecast://source:{ICECAST_PASSWORD}@127.0.0.1:{port}{mount}"])
+
+
+def start_noise(port, mount):
+    """Feeds loud white noise as Ogg/FLAC (44.1 kHz, two independent
+    channels: about 1.4 Mbit/s, as noise does not compress) to the Icecast
+    mount, in real time."""
+    noise = [arg for seed in (1, 2) for arg in
+             ("-re", "-f", "lavfi", "-i", f"anoisesrc=sample_rate={RATE}:color=white:amplitude=1:seed={seed}")]
+    return start(["ffmpeg", "-nostdin", "-loglevel", "error", *noise, "-filter_complex", "amerge=inputs=2",
+                  "-sample_fmt", "s16", "-c:a", "flac", "-content_type", "application/ogg", "-f", "ogg",
+                  f"icecast://source:{ICECAST_PASSWORD}@127.0.0.1:{port}{mount}"])
+
+
+def mount_is_live(port, mount):
+    stats = icecast_stats(port) or b""
+    return (b'<source mount="' + mount.encode() + b'">') in stats
 
 
 def start_bus(work):
@@ -178,3 +212,103 @@ def png(width, height, rgb):
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows))
             + chunk(b"IEND", b""))
+
+
+def serve(lifetime):
+    """The line protocol on standard input / output. Commands:
+
+      icecast                         start Icecast; OK <port>
+      source MOUNT CODEC HZ [TITLE]   feed a tone (CODEC vorbis or mp3) to the
+                                      mount, with a title comment; OK once live
+      kill MOUNT                      kill the mount's source (as if it crashed)
+      song MOUNT TEXT                 set the mount's song through Icecast's
+                                      admin metadata interface
+      requests MOUNT                  listener requests for the mount in
+                                      Icecast's access log; OK <n>
+      oggfile PATH HEX                write a 3 s Ogg/Vorbis file whose title
+                                      comment is the bytes HEX
+      icy HEX                         start icyserver.py sending StreamTitle
+                                      HEX (bytes); OK <port>
+    """
+    work = tempfile.mkdtemp(prefix="qpeers", dir="/tmp")
+    os.chmod(work, 0o755)  # icecast drops root and must reach its log folder
+    watchdog = threading.Timer(lifetime, lambda: os.kill(os.getpid(), signal.SIGTERM))
+    watchdog.daemon = True
+    watchdog.start()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    ice = None
+    sources = {}
+    try:
+        for line in sys.stdin:
+            words = line.split()
+            if not words:
+                continue
+            try:
+                reply = _command(words, line, work, sources, ice)
+                if words[0] == "icecast":
+                    ice = int(reply)
+            except Exception as error:  # report, keep serving
+                print("ERR " + " ".join(str(error).split()), flush=True)
+                continue
+            print(("OK " + str(reply)).strip(), flush=True)
+    finally:
+        stop_all()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def _command(words, line, work, sources, ice):
+    command = words[0]
+    if command == "icecast":
+        return start_icecast(work)
+    if command == "source":
+        mount, codec, frequency = words[1], words[2], float(words[3])
+        title = line.split(None, 4)[4].strip() if len(words) > 4 else None
+        sources[mount] = start_tone(ice, mount, frequency, codec=codec, bitrate="128k" if codec == "mp3" else "64k",
+                                    tags={"title": title} if title else None)
+        wait_for("mount " + mount, lambda: mount_is_live(ice, mount))
+        return ""
+    if command == "kill":
+        process = sources.pop(words[1])
+        process.kill()
+        process.wait()
+        return ""
+    if command == "song":
+        mount, text = words[1], line.split(None, 2)[2].strip()
+        query = urllib.parse.urlencode({"mount": mount, "mode": "updinfo", "song": text})
+        answer = fetch(f"http://127.0.0.1:{ice}/admin/metadata?{query}", auth="admin:" + ICECAST_PASSWORD)
+        if not answer or b"<return>1</return>" not in answer:
+            raise RuntimeError("metadata update refused: " + repr(answer))
+        return ""
+    if command == "requests":
+        with open(os.path.join(work, "log", "access.log"), "rb") as f:
+            log = f.read()
+        return len(re.findall(rb'"GET ' + re.escape(words[1].encode()) + rb'[ ?]', log))
+    if command == "oggfile":
+        path, title = words[1], bytes.fromhex(words[2])
+        subprocess.run([b"ffmpeg", b"-nostdin", b"-loglevel", b"error", b"-y", b"-f", b"lavfi",
+                        b"-i", b"sine=frequency=440:sample_rate=44100", b"-t", b"3", b"-c:a", b"libvorbis",
+                        b"-metadata", b"title=" + title, path.encode()], check=True, timeout=30)
+        return ""
+    if command == "icy":
+        audio = os.path.join(work, "icy.mp3")
+        if not os.path.exists(audio):
+            subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi",
+                            "-i", f"sine=frequency=440:sample_rate={RATE}", "-t", "5", "-c:a", "libmp3lame",
+                            "-b:a", "128k", audio], check=True, timeout=30)
+        title_file = os.path.join(work, f"icy-title-{len(processes)}")
+        with open(title_file, "wb") as f:
+            f.write(bytes.fromhex(words[1]))
+        server = start([sys.executable, os.path.join(HERE, "icyserver.py"), "--audio", audio,
+                        "--title-file", title_file, "--lifetime", "300"], stdout=subprocess.PIPE, text=True)
+        answer = server.stdout.readline()
+        if not answer.startswith("PORT "):
+            raise RuntimeError("icyserver.py did not start")
+        return int(answer.split()[1])
+    raise ValueError("unknown command " + command)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description="Drive the test peers with one command per line.")
+    parser.add_argument("mode", choices=["serve"])
+    parser.add_argument("--lifetime", type=float, default=300)
+    serve(parser.parse_args().lifetime)
